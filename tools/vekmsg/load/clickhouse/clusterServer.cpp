@@ -1,0 +1,182 @@
+#include "tools/vekmsg/load/clickhouse/clusterServer.hpp"
+
+#include "tools/vekmsg/terminal/platform.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace vek::tool {
+
+namespace {
+
+// Milliseconds. Whoever has mistyped a host's name need not wait for a minute.
+constexpr std::uint64_t firstPatience = 2'000, laterPatience = 60'000;
+constexpr std::uint64_t longestPause = 5'000;
+
+// What a server's answer says: "Code: 60, e.displayText() = DB::Exception: Table a.b doesn't exist., e.what() = ..."
+struct refusal_t {
+    int code = 0;
+    std::string words;
+};
+
+enum serverCode_t : int { unknownTable = 60, unknownDatabase = 81, unknownUser = 192, wrongPassword = 193 };
+
+refusal_t refusalIn(std::string_view body) {
+    refusal_t refusal;
+    if (const std::size_t at = body.find("Code: "); at != std::string_view::npos)
+        std::from_chars(body.data() + at + 6, body.data() + body.size(), refusal.code);
+    for (const std::string_view head : {"e.displayText() = ", "DB::NetException: ", "DB::Exception: "})
+        if (const std::size_t at = body.find(head); at != std::string_view::npos)
+            body.remove_prefix(at + head.size());
+    body = body.substr(0, std::min(body.find(", e.what()"), std::size_t{500}));
+    for (const char character : body) // of a stranger: no control characters for the terminal
+        if (static_cast<unsigned char>(character) > ' ' && character != '\x7f')
+            refusal.words += character;
+        else if (!refusal.words.ends_with(' '))
+            refusal.words += ' ';
+    while (refusal.words.ends_with('.') || refusal.words.ends_with(' '))
+        refusal.words.pop_back();
+    return refusal;
+}
+
+std::string quoted(std::string_view text, char mark) {
+    std::string out(1, mark);
+    for (const char character : text) {
+        if (character == mark || character == '\\')
+            out += '\\';
+        out += character;
+    }
+    return out + mark;
+}
+
+} // namespace
+
+std::string sqlName(std::string_view name) {
+    return quoted(name, '`');
+}
+
+std::string sqlHex(std::string_view bytes) {
+    constexpr const char *digits = "0123456789ABCDEF";
+    std::string out;
+    for (const char byte : bytes) {
+        out += digits[static_cast<unsigned char>(byte) >> 4];
+        out += digits[static_cast<unsigned char>(byte) & 15];
+    }
+    return out;
+}
+
+std::string sqlText(std::string_view bytes) {
+    return "unhex('" + sqlHex(bytes) + "')";
+}
+
+clusterServer_t::clusterServer_t(const std::string &url) : clusterServer_t(httpAddress_t(url)) {}
+
+clusterServer_t::clusterServer_t(const httpAddress_t &address)
+    : name_(address.server + "/" + address.path), database_(address.path), client_(address), patience_(firstPatience) {
+    if (database_.empty() || database_.find('/') != std::string::npos)
+        throw usageError_t(name_ + " names no database; write " + address.server + "/DATABASE");
+    for (const auto &[name, value] : address.parameters) {
+        if (name != "cluster" || value.empty())
+            throw usageError_t("behind the ? of " + name_ + " there may stand cluster=NAME, not \"" + name + "\"");
+        cluster_ = value;
+    }
+    ask("SELECT 1");
+    patience_ = laterPatience;
+}
+
+std::string clusterServer_t::ask(const std::string &statement) {
+    std::string answer;
+    while (send(statement, {}, answer) == outcome_t::tryAgain) {
+    }
+    return answer;
+}
+
+std::vector<std::vector<std::string>> clusterServer_t::table(const std::string &statement) {
+    std::vector<std::vector<std::string>> lines(1, std::vector<std::string>(1));
+    for (const char character : ask(statement))
+        if (character == '\n')
+            lines.emplace_back(1);
+        else if (character == '\t')
+            lines.back().emplace_back();
+        else
+            lines.back().back() += character;
+    lines.pop_back(); // behind the last line's end
+    return lines;
+}
+
+bool clusterServer_t::insert(std::string_view table, std::string_view rows) {
+    std::string answer;
+    return send("INSERT INTO " + sqlName(table) + " FORMAT JSONEachRow", rows, answer) == outcome_t::done;
+}
+
+void clusterServer_t::inPieces(std::span<const std::string> texts, std::size_t copies, const use_t &use) {
+    constexpr std::size_t statementSize = 200'000; // it takes 256 KB
+    while (!texts.empty()) {
+        std::string constants;
+        std::size_t count = 0;
+        for (; count < texts.size() && (count == 0 || constants.size() * copies < statementSize); ++count)
+            constants.append(count == 0 ? "" : ", ").append(sqlText(texts[count]));
+        use(texts.first(count), constants);
+        texts = texts.subspan(count);
+    }
+}
+
+// A statement without rows goes in the body: it may be long.
+clusterServer_t::outcome_t clusterServer_t::send(const std::string &statement, std::string_view rows,
+                                                 std::string &text) {
+    // A distributed table answers when the rows are where they belong, not when it has put them aside.
+    httpClient_t::parameters_t parameters = {{"database", database_}, {"insert_distributed_sync", "1"}};
+    if (!rows.empty())
+        parameters.emplace_back("query", statement);
+    try {
+        httpClient_t::answer_t answer = client_.post(parameters, rows.empty() ? statement : rows);
+        if (answer.status == 200) {
+            waited_ = 0;
+            text = std::move(answer.body);
+            return outcome_t::done;
+        }
+        judge(answer);
+    } catch (const connectionError_t &error) {
+        waitAfter(error.what());
+    }
+    return outcome_t::tryAgain;
+}
+
+// What will not change by itself ends the work; a server that is overloaded or can't reach another one gets time.
+void clusterServer_t::judge(const httpClient_t::answer_t &answer) {
+    const refusal_t refusal = refusalIn(answer.body);
+    const std::string why = refusal.words + (refusal.code != 0 ? " (code " + std::to_string(refusal.code) + ")" : "");
+    if (refusal.code == 0)
+        refuse("it answers like no ClickHouse server (HTTP status " + std::to_string(answer.status) + ")");
+    if (refusal.code == unknownDatabase)
+        refuse(why + "; make it first: CREATE DATABASE " + sqlName(database_));
+    if (refusal.code == unknownUser || refusal.code == wrongPassword)
+        refuse(why + "; user and password stand in the address, http://USER:PASSWORD@HOST..., or in ~/.netrc");
+    // Another server of the cluster may get its tables a moment later.
+    const bool isTableAway = !cluster_.empty() && (refusal.code == unknownTable || why.find("no table") != why.npos);
+    if (answer.status < 500 && !isTableAway)
+        refuse(why);
+    waitAfter(isTableAway ? why + "; each server of a cluster gets its tables when something is loaded through it"
+                          : why);
+}
+
+void clusterServer_t::waitAfter(const std::string &why) {
+    if (waited_ >= patience_)
+        refuse(why + (patience_ == firstPatience ? "; does a ClickHouse server run there?"
+                                                 : "; what was loaded is there, and loading the same again goes on "
+                                                   "behind it"));
+    if (waited_ == 0) {
+        if (isTerminal(2))
+            writeAll(2, "\r\x1b[K"); // there may be a bar of progress
+        complain(name_ + ": " + why + "; trying again for " + std::to_string(patience_ / 1000) + " s");
+    }
+    const std::uint64_t pause = std::min(std::clamp<std::uint64_t>(waited_, 100, longestPause), patience_ - waited_);
+    sleepMilliseconds(static_cast<unsigned>(pause));
+    waited_ += pause;
+}
+
+void clusterServer_t::refuse(const std::string &why) const {
+    throw serverError_t(name_ + ": " + why);
+}
+
+} // namespace vek::tool
