@@ -20,7 +20,14 @@ struct refusal_t {
     std::string words;
 };
 
-enum serverCode_t : int { unknownTable = 60, unknownDatabase = 81, unknownUser = 192, wrongPassword = 193 };
+enum serverCode_t : int {
+    unknownTable = 60,
+    unknownDatabase = 81,
+    unknownUser = 192,
+    wrongPassword = 193,
+    alreadyRunning = 216,
+    cancelled = 394,
+};
 
 refusal_t refusalIn(std::string_view body) {
     refusal_t refusal;
@@ -70,10 +77,12 @@ std::string sqlText(std::string_view bytes) {
     return "unhex('" + sqlHex(bytes) + "')";
 }
 
-clusterServer_t::clusterServer_t(const std::string &url) : clusterServer_t(httpAddress_t(url)) {}
+clusterServer_t::clusterServer_t(const std::string &url, bool isPatient)
+    : clusterServer_t(httpAddress_t(url), isPatient) {}
 
-clusterServer_t::clusterServer_t(const httpAddress_t &address)
-    : name_(address.server + "/" + address.path), database_(address.path), client_(address), patience_(firstPatience) {
+clusterServer_t::clusterServer_t(const httpAddress_t &address, bool isPatient)
+    : name_(address.server + "/" + address.path), database_(address.path), client_(address), patience_(firstPatience),
+      isPatient_(false) {
     if (database_.empty() || database_.find('/') != std::string::npos)
         throw usageError_t(name_ + " names no database; write " + address.server + "/DATABASE");
     for (const auto &[name, value] : address.parameters) {
@@ -83,11 +92,12 @@ clusterServer_t::clusterServer_t(const httpAddress_t &address)
     }
     ask("SELECT 1");
     patience_ = laterPatience;
+    isPatient_ = isPatient;
 }
 
 std::string clusterServer_t::ask(const std::string &statement) {
     std::string answer;
-    while (send(statement, {}, answer) == outcome_t::tryAgain) {
+    while (send({}, {{"", statement}}, answer) == outcome_t::tryAgain) {
     }
     return answer;
 }
@@ -105,9 +115,25 @@ std::vector<std::vector<std::string>> clusterServer_t::table(const std::string &
     return lines;
 }
 
-bool clusterServer_t::insert(std::string_view table, std::string_view rows) {
+// One block, which a server takes as a whole or not at all.
+bool clusterServer_t::insert(const std::string &statement, const std::string &structure, std::string_view rows,
+                             const std::string &queryName) {
     std::string answer;
-    return send("INSERT INTO " + sqlName(table) + " FORMAT JSONEachRow", rows, answer) == outcome_t::done;
+    return send({{"query_id", queryName},
+                 {"max_threads", "1"},
+                 {"min_insert_block_size_rows", "100000000"},
+                 {"min_insert_block_size_bytes", "4000000000"}},
+                {{"query", statement}, {"_data_format", "RowBinary"}, {"_data_structure", structure}, {"_data", rows}},
+                answer) == outcome_t::done;
+}
+
+std::vector<std::string> clusterServer_t::running() {
+    const std::string processes =
+        cluster_.empty() ? "system.processes" : "cluster(" + sqlText(cluster_) + ", system, processes)";
+    std::vector<std::string> names;
+    for (const auto &line : table("SELECT query_id, initial_query_id FROM " + processes))
+        names.insert(names.end(), line.begin(), line.end());
+    return names;
 }
 
 void clusterServer_t::inPieces(std::span<const std::string> texts, std::size_t copies, const use_t &use) {
@@ -122,15 +148,13 @@ void clusterServer_t::inPieces(std::span<const std::string> texts, std::size_t c
     }
 }
 
-// A statement without rows goes in the body: it may be long.
-clusterServer_t::outcome_t clusterServer_t::send(const std::string &statement, std::string_view rows,
-                                                 std::string &text) {
+clusterServer_t::outcome_t clusterServer_t::send(const httpClient_t::parameters_t &settings,
+                                                 const httpClient_t::parts_t &parts, std::string &text) {
     // A distributed table answers when the rows are where they belong, not when it has put them aside.
     httpClient_t::parameters_t parameters = {{"database", database_}, {"insert_distributed_sync", "1"}};
-    if (!rows.empty())
-        parameters.emplace_back("query", statement);
+    parameters.insert(parameters.end(), settings.begin(), settings.end());
     try {
-        httpClient_t::answer_t answer = client_.post(parameters, rows.empty() ? statement : rows);
+        httpClient_t::answer_t answer = client_.post(parameters, parts);
         if (answer.status == 200) {
             waited_ = 0;
             text = std::move(answer.body);
@@ -155,23 +179,26 @@ void clusterServer_t::judge(const httpClient_t::answer_t &answer) {
         refuse(why + "; user and password stand in the address, http://USER:PASSWORD@HOST..., or in ~/.netrc");
     // Another server of the cluster may get its tables a moment later.
     const bool isTableAway = !cluster_.empty() && (refusal.code == unknownTable || why.find("no table") != why.npos);
-    if (answer.status < 500 && !isTableAway)
+    const bool isOtherwiseLater = answer.status >= 500 || refusal.code == alreadyRunning || refusal.code == cancelled;
+    if (!isOtherwiseLater && !isTableAway)
         refuse(why);
     waitAfter(isTableAway ? why + "; each server of a cluster gets its tables when something is loaded through it"
                           : why);
 }
 
 void clusterServer_t::waitAfter(const std::string &why) {
-    if (waited_ >= patience_)
+    if (waited_ >= patience_ && !isPatient_)
         refuse(why + (patience_ == firstPatience ? "; does a ClickHouse server run there?"
                                                  : "; what was loaded is there, and loading the same again goes on "
                                                    "behind it"));
     if (waited_ == 0) {
         if (isTerminal(2))
             writeAll(2, "\r\x1b[K"); // there may be a bar of progress
-        complain(name_ + ": " + why + "; trying again for " + std::to_string(patience_ / 1000) + " s");
+        complain(name_ + ": " + why + "; trying again" +
+                 (isPatient_ ? " until it is there" : " for " + std::to_string(patience_ / 1000) + " s"));
     }
-    const std::uint64_t pause = std::min(std::clamp<std::uint64_t>(waited_, 100, longestPause), patience_ - waited_);
+    const std::uint64_t left = isPatient_ ? longestPause : patience_ - waited_;
+    const std::uint64_t pause = std::min(std::clamp<std::uint64_t>(waited_, 100, longestPause), left);
     sleepMilliseconds(static_cast<unsigned>(pause));
     waited_ += pause;
 }
