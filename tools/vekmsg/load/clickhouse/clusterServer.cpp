@@ -2,6 +2,7 @@
 
 #include "tools/vekmsg/load/databaseError.hpp"
 #include "tools/vekmsg/terminal/platform.hpp"
+#include "vek/inspect/words/words.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,8 @@ namespace {
 // Milliseconds. Whoever has mistyped a host's name need not wait for a minute.
 constexpr std::uint64_t firstPatience = 2'000, laterPatience = 60'000;
 constexpr std::uint64_t longestPause = 5'000;
+
+constexpr std::string_view sentTable = "vekmsg_rows";
 
 // What a server's answer says: "Code: 60, e.displayText() = DB::Exception: Table a.b doesn't exist., e.what() = ..."
 struct refusal_t {
@@ -77,6 +80,10 @@ std::string sqlText(std::string_view bytes) {
     return "unhex('" + sqlHex(bytes) + "')";
 }
 
+std::string clusterServer_t::sentRows(std::size_t count) {
+    return inspect::joined({"(SELECT * FROM ", sentTable, " LIMIT ", std::to_string(count), ")"});
+}
+
 clusterServer_t::clusterServer_t(const std::string &url, bool isPatient)
     : clusterServer_t(httpAddress_t(url), isPatient) {}
 
@@ -97,7 +104,7 @@ clusterServer_t::clusterServer_t(const httpAddress_t &address, bool isPatient)
 
 std::string clusterServer_t::ask(const std::string &statement) {
     std::string answer;
-    while (send({}, {{"", statement}}, answer) == outcome_t::tryAgain) {
+    while (send({}, statement, answer) == outcome_t::tryAgain) {
     }
     return answer;
 }
@@ -115,16 +122,41 @@ std::vector<std::vector<std::string>> clusterServer_t::table(const std::string &
     return lines;
 }
 
-// One block, which a server takes as a whole or not at all.
+void clusterServer_t::insert(const std::string &statement, std::string_view rows) {
+    const packedRows_t packed = packedRows(rows);
+    while (sendRows({{"query", statement}}, packed) == outcome_t::tryAgain) {
+    }
+}
+
+clusterServer_t::outcome_t clusterServer_t::sendRows(httpClient_t::parameters_t parameters,
+                                                     const packedRows_t &packed) {
+    parameters.emplace_back("decompress", packed.isPacked ? "1" : "0");
+    parameters.emplace_back("http_native_compression_disable_checksumming_on_decompress", "1");
+    std::string answer;
+    return send(parameters, packed.bytes, answer);
+}
+
+// The rows come first, into a table of a session that nobody else knows: what becomes of that is forgotten when it goes
+// wrong. Then they are put where they belong, as one block, which a server takes as a whole or not at all.
 bool clusterServer_t::insert(const std::string &statement, const std::string &structure, std::string_view rows,
                              const std::string &queryName) {
-    std::string answer;
-    return send({{"query_id", queryName},
+    const packedRows_t packed = packedRows(rows);
+    std::string answer, session;
+    do
+        session = inspect::joined({queryName, "-", std::to_string(++sessions_)});
+    while (send({{"session_id", session}},
+                inspect::joined({"CREATE TEMPORARY TABLE ", sentTable, " (", structure, ")"}),
+                answer) == outcome_t::tryAgain ||
+           sendRows(
+               {{"session_id", session}, {"query", inspect::joined({"INSERT INTO ", sentTable, " FORMAT RowBinary"})}},
+               packed) == outcome_t::tryAgain);
+    return send({{"session_id", session},
+                 {"session_timeout", "1"}, // seconds; then the server forgets the rows
+                 {"query_id", queryName},
                  {"max_threads", "1"},
                  {"min_insert_block_size_rows", "100000000"},
                  {"min_insert_block_size_bytes", "4000000000"}},
-                {{"query", statement}, {"_data_format", "RowBinary"}, {"_data_structure", structure}, {"_data", rows}},
-                answer) == outcome_t::done;
+                statement, answer) == outcome_t::done;
 }
 
 std::vector<std::string> clusterServer_t::running() {
@@ -148,13 +180,13 @@ void clusterServer_t::inPieces(std::span<const std::string> texts, std::size_t c
     }
 }
 
-clusterServer_t::outcome_t clusterServer_t::send(const httpClient_t::parameters_t &settings,
-                                                 const httpClient_t::parts_t &parts, std::string &text) {
+clusterServer_t::outcome_t clusterServer_t::send(const httpClient_t::parameters_t &settings, std::string_view body,
+                                                 std::string &text) {
     // A distributed table answers when the rows are where they belong, not when it has put them aside.
     httpClient_t::parameters_t parameters = {{"database", database_}, {"insert_distributed_sync", "1"}};
     parameters.insert(parameters.end(), settings.begin(), settings.end());
     try {
-        httpClient_t::answer_t answer = client_.post(parameters, parts);
+        httpClient_t::answer_t answer = client_.post(parameters, body);
         if (answer.status == 200) {
             waited_ = 0;
             text = std::move(answer.body);
@@ -177,6 +209,8 @@ void clusterServer_t::judge(const httpClient_t::answer_t &answer) {
         refuse(why + "; make it first: CREATE DATABASE " + sqlName(database_));
     if (refusal.code == unknownUser || refusal.code == wrongPassword)
         refuse(why + "; user and password stand in the address, http://USER:PASSWORD@HOST..., or in ~/.netrc");
+    if (why.find(sentTable) != why.npos)
+        return waitAfter("the server has forgotten what was sent"); // as it was started again
     // Another server of the cluster may get its tables a moment later.
     const bool isTableAway = !cluster_.empty() && (refusal.code == unknownTable || why.find("no table") != why.npos);
     const bool isOtherwiseLater = answer.status >= 500 || refusal.code == alreadyRunning || refusal.code == cancelled;
