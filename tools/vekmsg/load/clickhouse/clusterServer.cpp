@@ -30,9 +30,11 @@ enum serverCode_t : int {
     unknownDatabase = 81,
     unknownUser = 192,
     wrongPassword = 193,
+    passwordMissing = 194,
     alreadyRunning = 216,
     cancelled = 394,
     earlierInsertWaits = 286, // for its copies
+    notKnown = 516,           // user or password, at a server of today
 };
 
 // What a statement, a column's type or a right has against it stays as it is, though such a server calls it its own
@@ -161,24 +163,22 @@ std::vector<std::vector<std::string>> clusterServer_t::table(const std::string &
 }
 
 void clusterServer_t::insert(const std::string &statement, std::string_view rows) {
-    const packedRows_t packed = packedRows(rows);
-    while (sendRows({{"query", statement}}, packed) == outcome_t::tryAgain) {
+    packedRows_t packed(rows);
+    while (sendRows({{"query", statement}}, packed.bytes()) == outcome_t::tryAgain) {
     }
 }
 
-clusterServer_t::outcome_t clusterServer_t::sendRows(httpClient_t::parameters_t parameters,
-                                                     const packedRows_t &packed) {
-    parameters.emplace_back("decompress", packed.isPacked ? "1" : "0");
+clusterServer_t::outcome_t clusterServer_t::sendRows(httpClient_t::parameters_t parameters, std::string_view packed) {
+    parameters.emplace_back("decompress", packedRows_t::isPacked ? "1" : "0");
     parameters.emplace_back("http_native_compression_disable_checksumming_on_decompress", "1");
     std::string answer;
-    return send(parameters, packed.bytes, answer);
+    return send(parameters, packed, answer);
 }
 
 // The rows come first, into a table of a session that nobody else knows: what becomes of that is forgotten when it goes
 // wrong. Then they are put where they belong, as one block, which a server takes as a whole or not at all.
-bool clusterServer_t::insert(const std::string &statement, const std::string &structure, std::string_view rows,
+bool clusterServer_t::insert(const std::string &statement, const std::string &structure, packedRows_t &rows,
                              const std::string &queryName) {
-    const packedRows_t packed = packedRows(rows);
     std::string answer, session;
     do
         session = inspect::joined({queryName, "-", std::to_string(++sessions_)});
@@ -187,7 +187,7 @@ bool clusterServer_t::insert(const std::string &statement, const std::string &st
                 answer) == outcome_t::tryAgain ||
            sendRows(
                {{"session_id", session}, {"query", inspect::joined({"INSERT INTO ", sentTable, " FORMAT RowBinary"})}},
-               packed) == outcome_t::tryAgain);
+               rows.bytes()) == outcome_t::tryAgain);
     httpClient_t::parameters_t settings = {{"session_id", session},
                                            {"session_timeout", "1"}, // seconds; then the server forgets the rows
                                            {"query_id", queryName},
@@ -196,7 +196,11 @@ bool clusterServer_t::insert(const std::string &statement, const std::string &st
                                            {"min_insert_block_size_bytes", "4000000000"}};
     if (isCurrent_) // as logs of many years have
         settings.emplace_back("max_partitions_per_insert_block", "0");
-    return send(settings, statement, answer) == outcome_t::done;
+    const bool isDone = send(settings, statement, answer) == outcome_t::done;
+    if (isDone) // else they are there until the session's end, and take room
+        static_cast<void>(
+            send({{"session_id", session}}, inspect::joined({"DROP TEMPORARY TABLE IF EXISTS ", sentTable}), answer));
+    return isDone;
 }
 
 std::vector<std::unique_ptr<clusterServer_t>> clusterServer_t::all() {
@@ -285,7 +289,8 @@ void clusterServer_t::judge(const httpClient_t::answer_t &answer) {
         refuse("it answers like no ClickHouse server (HTTP status " + std::to_string(answer.status) + ")");
     if (refusal.code == unknownDatabase)
         refuse(why + "; make it first: CREATE DATABASE " + sqlName(database_));
-    if (refusal.code == unknownUser || refusal.code == wrongPassword)
+    if (refusal.code == unknownUser || refusal.code == wrongPassword || refusal.code == passwordMissing ||
+        refusal.code == notKnown)
         refuse(why + "; user and password stand in the address, http://USER:PASSWORD@HOST..., or in ~/.netrc");
     if (why.find(sentTable) != why.npos)
         return waitAfter("the server has forgotten what was sent"); // as it was started again
