@@ -80,6 +80,9 @@ try:
             run(vekmsg, "load", "-q", "--into", to, *logs)
         run(vekmsg, "export", "--from", to, "--to", f"back{server.port}")
         run("diff", "-r", "fleet", f"back{server.port}/fleet")
+    said = subprocess.run([vekmsg, "load", f"--into=http://me:wrong@127.0.0.1:{servers[1].port}/fleet", os.devnull],
+                          capture_output=True, text=True)
+    same("a wrong password", (2, True), (said.returncode, "~/.netrc" in said.stderr))
     same("all tables", *(content(server, "fleet") for server in servers))
     for statement in statements():
         same(statement.splitlines()[0], *(server.ask(statement, "fleet") for server in servers))

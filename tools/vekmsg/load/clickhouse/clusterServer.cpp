@@ -276,7 +276,7 @@ clusterServer_t::outcome_t clusterServer_t::send(const httpClient_t::parameters_
         }
         judge(answer);
     } catch (const connectionError_t &error) {
-        waitAfter(error.what());
+        waitAfter(error.what(), "; does a ClickHouse server run there?");
     }
     return outcome_t::tryAgain;
 }
@@ -286,9 +286,11 @@ void clusterServer_t::judge(const httpClient_t::answer_t &answer) {
     const refusal_t refusal = refusalIn(answer.body);
     const std::string why = refusal.words + (refusal.code != 0 ? " (code " + std::to_string(refusal.code) + ")" : "");
     if (refusal.code == 0)
-        refuse("it answers like no ClickHouse server (HTTP status " + std::to_string(answer.status) + ")");
+        refuse("it answers like no ClickHouse server (HTTP status " + std::to_string(answer.status) +
+               "); is that its port for HTTP, mostly 8123?");
     if (refusal.code == unknownDatabase)
-        refuse(why + "; make it first: CREATE DATABASE " + sqlName(database_));
+        refuse(inspect::joined({why, "; make it first: CREATE DATABASE ", isReplicated_ ? "IF NOT EXISTS " : "",
+                                sqlName(database_), isReplicated_ ? " ON CLUSTER " + sqlName(cluster_) : ""}));
     if (refusal.code == unknownUser || refusal.code == wrongPassword || refusal.code == passwordMissing ||
         refusal.code == notKnown)
         refuse(why + "; user and password stand in the address, http://USER:PASSWORD@HOST..., or in ~/.netrc");
@@ -314,9 +316,9 @@ void clusterServer_t::judge(const httpClient_t::answer_t &answer) {
     waitAfter(all);
 }
 
-void clusterServer_t::waitAfter(const std::string &why) {
+void clusterServer_t::waitAfter(const std::string &why, std::string_view question) {
     if (waited_ >= patience_ && !isPatient_)
-        refuse(why + (patience_ == firstPatience ? "; does a ClickHouse server run there?"
+        refuse(why + (patience_ == firstPatience ? std::string(question)
                                                  : "; what was loaded is there, and loading the same again goes on "
                                                    "behind it"));
     if (!isToldAway_) {
